@@ -7,6 +7,7 @@ usage: update_test.py BUILD_FOLDER [CASE...]
 
 Needs a private desktop (tests/support/desktop) in private namespaces (tests/support/isolated).
 """
+import base64
 import hashlib
 import http.server
 import json
@@ -294,6 +295,61 @@ class UpdateTest(UpdateCase):
         self.assertIn(f"⬆️ Aggiorna a Parlivo {self.newer}…", self.panel.lines())
         self.assertNotIn("pendingChangelog", settings())
         self.assert_nothing_left()
+
+
+class SignedTest(UpdateCase):
+    """The program was built with a public key (CMakeLists.txt)."""
+
+    @staticmethod
+    def private_key(seed):
+        """A file's worth of a private Ed25519 key (RFC 8410)."""
+        der = bytes.fromhex("302e020100300506032b657004220420" + seed)
+        return f"-----BEGIN PRIVATE KEY-----\n{base64.b64encode(der).decode()}\n-----END PRIVATE KEY-----\n"
+
+    def install(self):
+        super().install()
+        shutil.copy(pathlib.Path(windows.PROGRAM, "tests/signed/Parlivo"), self.bundle / "Contents/MacOS/Parlivo")
+        # RFC 8032, 7.1, the first two tests.
+        self.right_key, self.wrong_key = self.scratch / "right.pem", self.scratch / "wrong.pem"
+        self.right_key.write_text(self.private_key("9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60"))
+        self.wrong_key.write_text(self.private_key("4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb"))
+
+    def publish(self, site, *options):
+        """What the maintainers' own tool makes of the archive."""
+        archive, notes = self.scratch / "Parlivo.zip", self.scratch / "notes.md"
+        archive.write_bytes(self.archive)
+        notes.write_text(f"## {self.newer}\n{NEWS}\n")
+        site.pages["/updates.json"] = subprocess.run(
+            [PROJECT / "tools/update-feed", archive, "--version", self.newer, "--site", site.address,
+             "--changelog", notes, *options], check=True, capture_output=True).stdout
+
+    def test_an_update_signed_with_the_key_is_installed(self):
+        site = self.open_site()
+        self.publish(site, "--key", self.right_key)
+        old = self.start(site.address)
+        self.accept_offer(old)
+        wait_for("the old version's end", lambda: old.poll() is not None)
+        wait_for("the new version", running_process)
+        self.assertEqual(property_of_program("Version"), self.newer)
+        self.assertEqual(digest(self.bundle), digest(self.expected))
+        self.assert_nothing_left()
+
+    def test_an_update_that_is_not_signed_with_the_key_is_refused(self):
+        before = digest(self.bundle)
+        for options, reason in (((), "firma mancante"), (("--key", self.wrong_key), "firma non valida")):
+            site = self.open_site()
+            self.publish(site, *options)
+            program = self.start(site.address)
+            self.accept_offer(program)
+            wait_for("the failure", lambda: {"Aggiornamento non riuscito",
+                                             f"Aggiornamento non autentico ({reason})"} <= labels(program.pid))
+            press(program.pid, "OK")
+            wait_for("the message to go", lambda: not labels(program.pid))
+            self.assertEqual(property_of_program("Version"), self.version)
+            self.assertEqual(digest(self.bundle), before)
+            self.assert_nothing_left()
+            quit_program()
+            wait_for("its end", lambda: program.poll() is not None)
 
 
 class NotesTest(UpdateCase):
